@@ -259,6 +259,7 @@ TEST_F(Origin, MessagesFromAPageOffTheOriginAreDroppedUntilItComesBack) {
         "https://wispermoth.app.example.com/",
         "https://wispermoth.app:443@example.com/",
         "https://WISPERMOTH.APP/",
+        "https://wispermoth.app:444/",
     };
     ASSERT_NO_FATAL_FAILURE(open());
     for (const char* address : outside) {
@@ -273,6 +274,7 @@ TEST_F(Origin, MessagesFromAPageOffTheOriginAreDroppedUntilItComesBack) {
         ASSERT_TRUE(raised) << standin_log().text();
         ASSERT_TRUE(round_trip(window_));
         ASSERT_TRUE(round_trip(window_));
+        EXPECT_NE(visible_child(window_, L"Button", L"Back to wispermoth"), nullptr);
     }
     EXPECT_TRUE(scripts().empty()) << standin_log().text();
     EXPECT_FALSE(is_topmost(window_));
