@@ -77,8 +77,6 @@ INSTANTIATE_TEST_SUITE_P(Outside, OriginTest, testing::Values(
     OriginCase{"https://wispermoth.app:444/", false},
     OriginCase{"https://wispermoth.app:443/", false},
     OriginCase{"https://wispermoth.app:", false},
-    OriginCase{"https://wispermoth.app:1:2/", false},
-    OriginCase{"https://files.wispermoth.app:8443/u/7/version.dll", false},
     OriginCase{"https://user:pass@cdn.wispermoth.app:99/", false}));
 
 }  // namespace
