@@ -259,6 +259,7 @@ TEST_F(Origin, MessagesFromAPageOffTheOriginAreDroppedUntilItComesBack) {
         "https://wispermoth.app.example.com/",
         "https://wispermoth.app:443@example.com/",
         "https://WISPERMOTH.APP/",
+        "https://wispermoth.app:444/",
     };
     ASSERT_NO_FATAL_FAILURE(open());
     for (const char* address : outside) {
@@ -273,6 +274,7 @@ TEST_F(Origin, MessagesFromAPageOffTheOriginAreDroppedUntilItComesBack) {
         ASSERT_TRUE(raised) << standin_log().text();
         ASSERT_TRUE(round_trip(window_));
         ASSERT_TRUE(round_trip(window_));
+        EXPECT_NE(visible_child(window_, L"Button", L"Back to wispermoth"), nullptr);
     }
     EXPECT_TRUE(scripts().empty()) << standin_log().text();
     EXPECT_FALSE(is_topmost(window_));
@@ -284,6 +286,22 @@ TEST_F(Origin, MessagesFromAPageOffTheOriginAreDroppedUntilItComesBack) {
     ASSERT_TRUE(entries) << standin_log().text();
     EXPECT_EQ(scripts(*entries), std::vector<std::string>{"shellTopState(true)"});
     EXPECT_TRUE(is_topmost(window_));
+}
+
+// A script run once a navigation has started runs in the document it brings.
+TEST_F(Origin, NothingIsToldFromTheStartOfANavigationToAnotherSiteUntilTheApplicationLoads) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    command(StandinCommand::start_navigation, "https://example.com/");
+    post("top:1");
+    ASSERT_TRUE(poll_until(kEffectTimeout, [&] { return is_topmost(window_); })) << standin_log().text();
+    ASSERT_TRUE(round_trip(window_));
+    EXPECT_TRUE(scripts().empty()) << standin_log().text();
+
+    command(StandinCommand::set_source, kInOrigin);
+    post("top:0");
+    const auto entries = wait_for_scripts(1);
+    ASSERT_TRUE(entries) << standin_log().text();
+    EXPECT_EQ(scripts(*entries), std::vector<std::string>{"shellTopState(false)"});
 }
 
 TEST_F(Origin, AMessageIsJudgedByThePageThatPostedIt) {
